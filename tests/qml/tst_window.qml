@@ -1,0 +1,354 @@
+import QtQuick 2.15
+import QtQuick.Controls 2.15
+import QtTest 1.15
+import "qrc:/lib/addresses.js" as Addresses
+
+// The main window as the player creates it: start-up state, dialogs, banner,
+// clock, the shell's stacking and bindings.
+TestCase {
+    id: testCase
+    name: "Window"
+    when: windowShown
+
+    property var win: null
+
+    function createWindow(args) {
+        testHost.setCommandLine(args || [])
+        var component = Qt.createComponent("qrc:/main")
+        compare(component.status, Component.Ready, component.errorString())
+        win = component.createObject(null)
+        verify(win !== null)
+        return win
+    }
+
+    function child(name) {
+        var item = findChild(win, name)
+        verify(item !== null, "no child " + name)
+        return item
+    }
+
+    function cleanup() {
+        if (win) {
+            win.destroy()
+            win = null
+            wait(0)
+        }
+    }
+
+    function test_a_firstRunDefaults() {
+        createWindow([])
+        compare(win.adresseDuNavigateur, "file:///" + testHost.buildDir.replace(/^\/+/, ""))
+        compare(win.bezelActif, true)
+        compare(win.bezelActifOrigine, true)
+        compare(win.modeEcran, 0)
+        compare(win.screenEmulationSource, "")
+        compare(win.dateAndTime, true)
+        compare(win.isSWF, false)
+        compare(win.source, "")
+        compare(child("webviewFlash").url.toString(), "")
+    }
+
+    function test_b_optionsWithoutSource() {
+        createWindow(["-nodatetime", "-SCREENTYPE:Scanlines", "-fullscreen", "-picturesfolder:C:\\Shots"])
+        compare(win.dateAndTime, false)
+        compare(win.modeEcran, 2)
+        compare(win.screenEmulationSource, "qrc:/img/scanlines.png")
+        compare(win.folderPictures, "C:/Shots")
+        var header = child("header")
+        compare(header.height, 0)
+        tryCompare(header, "visible", false, 2000)
+        // No source: nothing loaded, no game.
+        compare(win.isSWF, false)
+    }
+
+    function test_c_storedSettingsApplied() {
+        // The previous test's window was not closed, so nothing was saved:
+        // the store still holds the first run's defaults.
+        createWindow([])
+        compare(win.modeEcran, 0)
+        compare(win.dateAndTime, true)
+        win.modeEcran = 1
+        win.bezelActif = false
+        win.dateAndTime = false
+        win.saveSettings()
+        win.destroy()
+        createWindow([])
+        compare(win.modeEcran, 1)
+        compare(win.screenEmulationSource, "qrc:/img/crt.png")
+        compare(win.bezelActif, false)
+        compare(win.bezelActifOrigine, false)
+        compare(win.dateAndTime, false)
+        win.modeEcran = 0
+        win.bezelActif = true
+        win.dateAndTime = true
+        win.saveSettings()
+    }
+
+    function test_d_dialogGeometry_data() {
+        return [
+            { tag: "internet", name: "internetAdresseDialog" },
+            { tag: "about", name: "aProposDialog" },
+            { tag: "help", name: "aideDialog" },
+            { tag: "not found", name: "pasSWFDialog" },
+            { tag: "quit", name: "quitterVRLDialog" }
+        ]
+    }
+
+    function test_d_dialogGeometry(data) {
+        createWindow([])
+        var dialog = child(data.name)
+        dialog.open()
+        tryCompare(dialog, "opened", true, 3000)
+        var sizes = [[1000, 700], [600, 650]]
+        for (var i = 0; i < sizes.length; ++i) {
+            win.width = sizes[i][0]
+            win.height = sizes[i][1]
+            var expectedWidth = Math.min(sizes[i][0], sizes[i][1]) * 0.75
+            // The window returns to full screen whenever it is activated,
+            // so compare against the size it has, whichever it is.
+            tryVerify(function () {
+                return dialog.width === Math.min(win.width, win.height) * 0.75
+                        && dialog.x === (win.width - dialog.width) / 2
+                        && dialog.y === (win.height - dialog.height) / 2
+            }, 3000)
+        }
+        verify(dialog.title.indexOf("<font color='white'>") === 0)
+        dialog.close()
+    }
+
+    function test_e_aboutVersion() {
+        createWindow([])
+        compare(child("versionLabel").text, "Version 1.0.2 (11/04/2021).")
+    }
+
+    function test_f_helpTexts() {
+        createWindow(["-help"])
+        var dialog = child("aideDialog")
+        tryCompare(dialog, "opened", true, 3000)
+        var english = child("aideAnglais").text
+        verify(english.indexOf("<u>Command line options available</u> :<br><br>\n" + " ".repeat(24) + "> <b>-source:</b>") === 0)
+        verify(/\n {20}<br>$/.test(english))
+        verify(child("aideFrancais").text.indexOf("<u>Lignes de commandes disponibles</u>") === 0)
+        dialog.close()
+    }
+
+    function test_g_addressValidator_data() {
+        return [
+            { tag: "https with path", text: "https://www.example.com/games/a.swf", ok: true },
+            { tag: "http", text: "http://example.com", ok: true },
+            { tag: "ftp", text: "ftp://files.example.org/x", ok: true },
+            { tag: "no scheme, slashes", text: "//example.com", ok: true },
+            { tag: "port of 2 digits", text: "https://example.com:80/x", ok: true },
+            { tag: "port of 5 digits", text: "https://example.com:65535", ok: true },
+            { tag: "port of 1 digit", text: "https://example.com:8", ok: false },
+            { tag: "port of 6 digits", text: "https://example.com:123456", ok: false },
+            { tag: "user and password", text: "https://me:secret@example.com/", ok: true },
+            { tag: "public ip", text: "http://8.8.8.8/", ok: true },
+            { tag: "ip upper bounds", text: "http://223.255.255.254", ok: true },
+            { tag: "ip first 224", text: "http://224.1.1.1", ok: false },
+            { tag: "ip last 255", text: "http://8.8.8.255", ok: false },
+            { tag: "ip last 0", text: "http://8.8.8.0", ok: false },
+            { tag: "private 10", text: "http://10.0.0.1", ok: false },
+            { tag: "loopback", text: "http://127.0.0.1:8080/", ok: false },
+            { tag: "link-local", text: "http://169.254.1.1", ok: false },
+            { tag: "private 192.168", text: "http://192.168.1.20/game", ok: false },
+            { tag: "private 172.16", text: "http://172.16.0.1", ok: false },
+            { tag: "private 172.31", text: "http://172.31.255.1", ok: false },
+            { tag: "public 172.32", text: "http://172.32.0.1", ok: true },
+            { tag: "no double slash", text: "https:example.com", ok: false },
+            { tag: "bare machine name", text: "http://localhost", ok: false },
+            { tag: "blank inside", text: "https://exa mple.com", ok: false },
+            { tag: "blank in path", text: "https://example.com/a b", ok: false },
+            { tag: "file address", text: "file:///home/me/a.swf", ok: false },
+            { tag: "non-ascii domain", text: "https://jeux.café.fr/", ok: true },
+            { tag: "idn top label", text: "http://例え.テスト", ok: true },
+            { tag: "capitals refused", text: "HTTPS://EXAMPLE.COM", ok: false },
+            { tag: "trailing dot", text: "https://example.com.", ok: true },
+            { tag: "query", text: "https://example.com?x=1", ok: true },
+            { tag: "fragment", text: "https://example.com#top", ok: true },
+            { tag: "underscore inside label", text: "https://my_site.example.com", ok: true },
+            { tag: "hyphen at label end", text: "https://bad-.example.com", ok: false },
+            { tag: "empty", text: "", ok: false }
+        ]
+    }
+
+    function test_g_addressValidator(data) {
+        if (!win)
+            createWindow([])
+        var field = child("adresseWebText")
+        field.text = data.text
+        compare(field.acceptableInput, data.ok)
+        // The field's engine and ECMAScript agree on the expression.
+        compare(Addresses.isAcceptableInternetAddress(data.text), data.ok)
+        var dialog = child("internetAdresseDialog")
+        compare(dialog.standardButton(Dialog.Open).enabled, data.ok)
+        field.text = ""
+    }
+
+    function test_h_addressDialogAcceptAndCancel() {
+        createWindow([])
+        var dialog = child("internetAdresseDialog")
+        var field = child("adresseWebText")
+        dialog.open()
+        tryCompare(dialog, "opened", true, 3000)
+        compare(field.text, "")
+        compare(field.placeholderText, "Adresse internet/internet address (https://....)")
+        compare(dialog.standardButton(Dialog.Open).enabled, false)
+        // Typing through the keyboard: the validator refuses a blank.
+        field.forceActiveFocus()
+        keyClick("h")
+        compare(field.text, "h")
+        compare(dialog.standardButton(Dialog.Open).enabled, false)
+        field.text = "https://example.com/jeu"
+        compare(dialog.standardButton(Dialog.Open).enabled, true)
+        dialog.reject()
+        tryCompare(dialog, "opened", false, 3000)
+        compare(field.text, "https://example.com/jeu")
+        win.isSWF = true
+        dialog.open()
+        tryCompare(dialog, "opened", true, 3000)
+        dialog.accept()
+        compare(field.text, "")
+        compare(dialog.standardButton(Dialog.Open).enabled, false)
+        compare(win.isSWF, false)
+        compare(child("webviewFlash").url.toString(), "https://example.com/jeu")
+        compare(win.bezelActif, false)
+    }
+
+    function test_i_bannerStates() {
+        createWindow([])
+        var infos = child("infos")
+        var timer = child("timerInfos")
+        var text = child("infosText")
+        var icon = child("infosIcon")
+        compare(infos.visible, false)
+        win.sauvegardeCapture = true
+        child("media").ouvrir()
+        tryCompare(infos, "visible", true, 500)
+        tryCompare(infos, "width", 260, 1000)
+        tryCompare(infos, "height", 70, 1000)
+        verify(timer.running)
+        compare(text.text, "Capture d'écran réussie !<br>Screenshot successful !")
+        compare(String(icon.icon.color), "#808080")
+        // The open banner follows the outcome.
+        win.sauvegardeCapture = false
+        compare(text.text, "La capture d'écran a échoué...<br>Screenshot failed...")
+        compare(String(icon.icon.color), "#b22222")
+        // Opening again does not restart the countdown.
+        wait(1000)
+        child("media").ouvrir()
+        tryCompare(infos, "visible", false, 4600)
+        verify(!timer.running)
+        // Reopening while closing animates from the current size.
+        child("media").ouvrir()
+        wait(50)
+        child("media").fermer()
+        wait(60)
+        child("media").ouvrir()
+        verify(timer.running)
+        tryCompare(infos, "width", 260, 1000)
+        // Stays 5 pixels from the bottom-left corner when the window is resized.
+        win.height = 500
+        compare(infos.x, 5)
+        tryCompare(infos, "y", 500 - 70 - 5, 1000)
+    }
+
+    function test_j_clock() {
+        createWindow([])
+        var clock = child("tempsHeure")
+        compare(clock.visible, true)
+        compare(clock.text, "")
+        tryVerify(function () { return clock.text !== "" }, 1500)
+        var lines = clock.text.split("<br>")
+        compare(lines.length, 2)
+        compare(lines[0], lines[0].toUpperCase())
+        verify(/^\d{2}:\d{2}:\d{2}$/.test(lines[1]), lines[1])
+        verify(/ \d{2} .* \d{4}$/.test(lines[0]), lines[0])
+        win.dateAndTime = false
+        compare(clock.visible, false)
+        var frozen = clock.text
+        wait(1200)
+        compare(clock.text, frozen)
+        compare(clock.z, 5)
+        compare(clock.opacity, 0.4)
+    }
+
+    function test_k_stacking() {
+        createWindow([])
+        compare(child("webviewFlash").z, 0)
+        compare(child("background").z, 0)
+        compare(child("screenOverlay").z, 1)
+        compare(child("screenBezel").z, 2)
+        compare(child("exitFullScreenButton").z, 8)
+        compare(child("mouseAreaPerso").z, 998)
+        compare(child("header").z, 999)
+        compare(child("cursorPerso").z, 1008)
+        compare(child("media").z, 100000)
+    }
+
+    function test_l_overlayFollowsModeAndBezel() {
+        createWindow([])
+        var overlay = child("screenOverlay")
+        var bezel = child("screenBezel")
+        win.modeEcran = 1
+        win.screenEmulationSource = "qrc:/img/crt.png"
+        compare(overlay.fillMode, Image.TileVertically)
+        compare(String(overlay.source), "qrc:/img/crt.png")
+        win.modeEcran = 2
+        win.screenEmulationSource = "qrc:/img/scanlines.png"
+        compare(overlay.fillMode, Image.TileHorizontally)
+        win.bezelActif = true
+        compare(overlay.visible, true)
+        win.bezelActif = false
+        compare(bezel.visible, false)
+        compare(overlay.visible, false)
+        compare(overlay.opacity, 0.8)
+    }
+
+    function test_m_sizeReportSizesTheBezel() {
+        createWindow([])
+        // A local page that reports a displayed size the way the game page does.
+        var page = testHost.tempDir + "/report page/size.html"
+        verify(testHost.writeFile(page, "<html><body style='background:#000'><script>"
+                                  + "window.widthPlay = 640; window.heightPlay = 480; console.log('size');"
+                                  + "</script></body></html>"))
+        var bezel = child("screenBezel")
+        compare(bezel.width, 0)
+        child("webviewFlash").url = "file://" + page.replace(/ /g, "%20")
+        tryCompare(win, "widthJeu", 640, 15000)
+        tryCompare(bezel, "width", 725, 5000)
+        compare(bezel.height, 570)
+        compare(win.isSWF, true)
+        // The size holds when the window changes; only a new report changes it.
+        win.height = win.height - 100
+        compare(bezel.height, 570)
+        win.calculerLaPositionJeu()
+        var rect = child("cadrageCapture").sourceRect
+        compare(rect.width, 640)
+        compare(rect.x, child("webviewFlash").width / 2 - 320)
+    }
+
+    function test_n_captureBeforeAnySizeFails() {
+        createWindow([])
+        win.isSWF = true
+        win.sauvegardeCapture = true
+        win.capture()
+        // Nothing to grab yet: the banner must not claim success.
+        compare(win.sauvegardeCapture, false)
+        compare(child("infosText").text, "La capture d'écran a échoué...<br>Screenshot failed...")
+    }
+
+    function test_o_exitFullScreenButton() {
+        createWindow(["-fullscreen"])
+        var header = child("header")
+        var button = child("exitFullScreenButton")
+        tryCompare(header, "visible", false, 2000)
+        tryCompare(button, "opacity", 0.8, 2000)
+        // Real pointer clicks through the X server are covered end to end.
+        button.clicked()
+        compare(header.height, 48)
+        compare(header.opacity, 1)
+        compare(header.visible, true)
+        tryCompare(button, "visible", false, 2000)
+    }
+}
